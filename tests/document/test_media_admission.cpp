@@ -1,0 +1,96 @@
+// The one rule for files that travel with a test: real media of every kind
+// pass; a private file under a media name, media of another kind, a file
+// that is not media by name, and special files are refused with a reason; a
+// copy never widens the source's permissions; comparing files never needs
+// either in memory.
+#include "document/MediaAdmission.h"
+
+#include "NonRegularFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+QString data(const QString &relative) { return qEnvironmentVariable("ARDENO_TEST_DATA") + QLatin1Char('/') + relative; }
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+}
+}
+
+TEST(MediaAdmission, RealMediaOfEveryKindTravel)
+{
+    for (const char *file : {"media/tone.wav", "media/tune.mid", "media/tune.mp3", "media/clip320x240.avi",
+                             "media/clip352x288.mpg", "pictures/redblue-40x30.bmp", "pictures/gradient-200x100.jpg",
+                             "pictures/shapes.wmf", "pictures/shapes-plain.wmf"})
+        EXPECT_EQ(MediaAdmission::refusal(data(file)), QString()) << file;
+}
+
+TEST(MediaAdmission, AnythingElseIsRefusedWithItsReason)
+{
+    QTemporaryDir dir;
+    const QByteArray key = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n";
+    write(dir.filePath("id_rsa"), key);
+    QFile::link(dir.filePath("id_rsa"), dir.filePath("key.mp3"));
+    QFile tone(data("media/tone.wav"));
+    ASSERT_TRUE(tone.open(QIODevice::ReadOnly));
+    write(dir.filePath("tone.mp3"), tone.readAll());
+    write(dir.filePath("notes.jpg"), "Dear diary");
+    write(dir.filePath("riff.avi"), QByteArray("RIFF\x24\0\0\0WAVE", 12));
+    QDir(dir.path()).mkdir("folder.bmp");
+    const QStringList specials = makeNonRegularFiles(dir.path(), ".wav");
+    ASSERT_EQ(specials.size(), 2);
+
+    const struct {
+        QString path;
+        const char *reason;
+    } cases[] = {
+        {dir.filePath("id_rsa"), "not a media file"},
+        {"/proc/self/environ", "not a media file"},
+        {dir.filePath("key.mp3"), "not a media file: its content is not an MP3 sound"},
+        {dir.filePath("tone.mp3"), "not a media file: its content is not an MP3 sound"},
+        {dir.filePath("notes.jpg"), "not a media file: its content is not a picture"},
+        {dir.filePath("riff.avi"), "not a media file: its content is not an AVI video"},
+        {dir.filePath("folder.bmp"), "not a regular file (a folder)"},
+        {specials[0], "not a regular file (a pipe)"},
+        {specials[1], "not a regular file (a device)"},
+        {dir.filePath("missing.bmp"), "No such file or directory"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MediaAdmission::refusal(c.path), QString(c.reason)) << c.path.toStdString();
+    // The kind comes from the name the test knows the file by.
+    EXPECT_EQ(MediaAdmission::refusal(data("pictures/redblue-40x30.bmp"), "picture.wmf"),
+              QString("not a media file: its content is not a metafile"));
+    // Embedded bytes are judged the same way.
+    EXPECT_EQ(MediaAdmission::refusalOfContent("photo.jpg", key), QString("not a media file: its content is not a picture"));
+    EXPECT_EQ(MediaAdmission::refusalOfContent("photo.jpg", "\xFF\xD8\xFF\xE0"), QString());
+}
+
+TEST(MediaAdmission, ACopyNeverWidensPermissionsAndComparesInBlocks)
+{
+    QTemporaryDir dir;
+    const QByteArray picture = QByteArray("BM") + QByteArray(300000, 'x');
+    write(dir.filePath("private.bmp"), picture);
+    ::chmod(QFile::encodeName(dir.filePath("private.bmp")).constData(), 0600);
+    QString reason;
+    ASSERT_TRUE(MediaAdmission::copy(dir.filePath("private.bmp"), dir.filePath("copy.bmp"), &reason))
+        << reason.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("copy.bmp")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(MediaAdmission::sameContent(dir.filePath("private.bmp"), dir.filePath("copy.bmp")));
+    EXPECT_TRUE(MediaAdmission::sameContent(dir.filePath("copy.bmp"), picture));
+    QByteArray other = picture;
+    other[250000] = 'y';
+    EXPECT_FALSE(MediaAdmission::sameContent(dir.filePath("copy.bmp"), other));
+    EXPECT_FALSE(MediaAdmission::sameContent(dir.filePath("copy.bmp"), picture.left(1000)));
+
+    EXPECT_FALSE(MediaAdmission::copy("/proc/self/environ", dir.filePath("environ.bmp"), &reason));
+    EXPECT_FALSE(QFile::exists(dir.filePath("environ.bmp")));
+}
