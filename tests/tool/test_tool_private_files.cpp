@@ -15,31 +15,14 @@
 
 #include <sys/stat.h>
 
+#include "ToolRun.h"
+
 namespace {
 const QByteArray kSecret = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA secret-marker\n";
 
-struct ToolRun {
-    int status = -1;
-    QByteArray out, err;
-};
-
 ToolRun tool(const QStringList &args, const QString &cwd, const QByteArray &input = QByteArray())
 {
-    QProcess p;
-    p.setWorkingDirectory(cwd);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ARDENO_TOOL), args);
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    return runProgram(QStringLiteral(ARDENO_TOOL), args, cwd, input);
 }
 
 void write(const QString &path, const QByteArray &bytes, mode_t mode = 0644)
