@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "ToolRun.h"
+#include "TestFiles.h"
 
 namespace {
 const QByteArray kSecret = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA secret-marker\n";
@@ -33,12 +34,6 @@ void write(const QString &path, const QByteArray &bytes, mode_t mode = 0644)
     ::chmod(QFile::encodeName(path).constData(), mode);
 }
 
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 mode_t modeOf(const QString &path)
 {
     struct stat st {};
@@ -51,7 +46,7 @@ QStringList filesHoldingTheSecret(const QString &folder)
     QStringList found;
     const QByteArray base64 = kSecret.toBase64().left(40);
     for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        const QByteArray bytes = read(f.filePath());
+        const QByteArray bytes = readBytes(f.filePath());
         if (bytes.contains("secret-marker") || bytes.contains(base64))
             found << f.fileName();
     }
