@@ -6,6 +6,7 @@
 #include "document/MediaAdmission.h"
 
 #include "NonRegularFiles.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,35 +15,25 @@
 
 #include <sys/stat.h>
 
-namespace {
-QString data(const QString &relative) { return qEnvironmentVariable("ARDENO_TEST_DATA") + QLatin1Char('/') + relative; }
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
-}
-}
-
 TEST(MediaAdmission, RealMediaOfEveryKindTravel)
 {
     for (const char *file : {"media/tone.wav", "media/tune.mid", "media/tune.mp3", "media/clip320x240.avi",
                              "media/clip352x288.mpg", "pictures/redblue-40x30.bmp", "pictures/gradient-200x100.jpg",
                              "pictures/shapes.wmf", "pictures/shapes-plain.wmf"})
-        EXPECT_EQ(MediaAdmission::refusal(data(file)), QString()) << file;
+        EXPECT_EQ(MediaAdmission::refusal(testData(file)), QString()) << file;
 }
 
 TEST(MediaAdmission, AnythingElseIsRefusedWithItsReason)
 {
     QTemporaryDir dir;
     const QByteArray key = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n";
-    write(dir.filePath("id_rsa"), key);
+    writeBytes(dir.filePath("id_rsa"), key);
     QFile::link(dir.filePath("id_rsa"), dir.filePath("key.mp3"));
-    QFile tone(data("media/tone.wav"));
+    QFile tone(testData("media/tone.wav"));
     ASSERT_TRUE(tone.open(QIODevice::ReadOnly));
-    write(dir.filePath("tone.mp3"), tone.readAll());
-    write(dir.filePath("notes.jpg"), "Dear diary");
-    write(dir.filePath("riff.avi"), QByteArray("RIFF\x24\0\0\0WAVE", 12));
+    writeBytes(dir.filePath("tone.mp3"), tone.readAll());
+    writeBytes(dir.filePath("notes.jpg"), "Dear diary");
+    writeBytes(dir.filePath("riff.avi"), QByteArray("RIFF\x24\0\0\0WAVE", 12));
     QDir(dir.path()).mkdir("folder.bmp");
     const QStringList specials = makeNonRegularFiles(dir.path(), ".wav");
     ASSERT_EQ(specials.size(), 2);
@@ -65,7 +56,7 @@ TEST(MediaAdmission, AnythingElseIsRefusedWithItsReason)
     for (const auto &c : cases)
         EXPECT_EQ(MediaAdmission::refusal(c.path), QString(c.reason)) << c.path.toStdString();
     // The kind comes from the name the test knows the file by.
-    EXPECT_EQ(MediaAdmission::refusal(data("pictures/redblue-40x30.bmp"), "picture.wmf"),
+    EXPECT_EQ(MediaAdmission::refusal(testData("pictures/redblue-40x30.bmp"), "picture.wmf"),
               QString("not a media file: its content is not a metafile"));
     // Embedded bytes are judged the same way.
     EXPECT_EQ(MediaAdmission::refusalOfContent("photo.jpg", key), QString("not a media file: its content is not a picture"));
@@ -76,7 +67,7 @@ TEST(MediaAdmission, ACopyNeverWidensPermissionsAndComparesInBlocks)
 {
     QTemporaryDir dir;
     const QByteArray picture = QByteArray("BM") + QByteArray(300000, 'x');
-    write(dir.filePath("private.bmp"), picture);
+    writeBytes(dir.filePath("private.bmp"), picture);
     ::chmod(QFile::encodeName(dir.filePath("private.bmp")).constData(), 0600);
     QString reason;
     ASSERT_TRUE(MediaAdmission::copy(dir.filePath("private.bmp"), dir.filePath("copy.bmp"), &reason))
