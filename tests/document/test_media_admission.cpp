@@ -29,9 +29,7 @@ TEST(MediaAdmission, AnythingElseIsRefusedWithItsReason)
     const QByteArray key = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n";
     writeBytes(dir.filePath("id_rsa"), key);
     QFile::link(dir.filePath("id_rsa"), dir.filePath("key.mp3"));
-    QFile tone(testData("media/tone.wav"));
-    ASSERT_TRUE(tone.open(QIODevice::ReadOnly));
-    writeBytes(dir.filePath("tone.mp3"), tone.readAll());
+    writeBytes(dir.filePath("tone.mp3"), readBytes(testData("media/tone.wav")));
     writeBytes(dir.filePath("notes.jpg"), "Dear diary");
     writeBytes(dir.filePath("riff.avi"), QByteArray("RIFF\x24\0\0\0WAVE", 12));
     QDir(dir.path()).mkdir("folder.bmp");
