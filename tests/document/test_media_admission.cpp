@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST(MediaAdmission, ACopyNeverWidensPermissionsAndComparesInBlocks)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("copy.bmp")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_TRUE(MediaAdmission::sameContent(dir.filePath("private.bmp"), dir.filePath("copy.bmp")));
+    EXPECT_TRUE(MediaAdmission::sameContent(dir.filePath("copy.bmp"), *OpenFile::open(dir.filePath("private.bmp"), nullptr)));
     EXPECT_TRUE(MediaAdmission::sameContent(dir.filePath("copy.bmp"), picture));
     QByteArray other = picture;
     other[250000] = 'y';
@@ -82,4 +83,29 @@ TEST(MediaAdmission, ACopyNeverWidensPermissionsAndComparesInBlocks)
 
     EXPECT_FALSE(MediaAdmission::copy("/proc/self/environ", dir.filePath("environ.bmp"), &reason));
     EXPECT_FALSE(QFile::exists(dir.filePath("environ.bmp")));
+}
+
+// A file is admitted once, on its handle: swapping the name for a link to a
+// private key afterwards changes nothing of what is copied, and a copy never
+// goes through an entry already at its target (a dangling link planted
+// there leads nowhere it could create).
+TEST(MediaAdmission, TheAdmittedFileIsWhatTravelsAndNothingIsWrittenThroughALink)
+{
+    QTemporaryDir dir;
+    const QByteArray picture = readBytes(testData("pictures/redblue-40x30.bmp"));
+    writeBytes(dir.filePath("id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    writeBytes(dir.filePath("logo.bmp"), picture);
+    QString reason;
+    const OpenFilePtr admitted = MediaAdmission::admit(dir.filePath("logo.bmp"), &reason);
+    ASSERT_TRUE(admitted) << reason.toStdString();
+    ASSERT_TRUE(QFile::remove(dir.filePath("logo.bmp")));
+    ASSERT_TRUE(QFile::link(dir.filePath("id_rsa"), dir.filePath("logo.bmp")));
+    ASSERT_TRUE(MediaAdmission::copy(*admitted, dir.filePath("copy.bmp"), &reason)) << reason.toStdString();
+    EXPECT_EQ(readBytes(dir.filePath("copy.bmp")), picture);
+
+    ASSERT_TRUE(QFile::link(dir.filePath("victim/.bash_aliases"), dir.filePath("planted.bmp")));
+    EXPECT_FALSE(MediaAdmission::copy(*admitted, dir.filePath("planted.bmp"), &reason));
+    EXPECT_EQ(reason, QStringLiteral("File exists"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("victim/.bash_aliases")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("planted.bmp")).isSymLink());
 }
