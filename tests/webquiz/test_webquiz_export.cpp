@@ -6,6 +6,7 @@
 #include "webquiz/WebQuizExporter.h"
 #include "webquiz/WebQuizFormat.h"
 #include "webquiz/WebQuizPage.h"
+#include "webquiz/ScormPackage.h"
 #include "exchange/QuestionExport.h"
 #include "exchange/QuestionFormatRegistry.h"
 #include "TestFiles.h"
@@ -22,6 +23,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 QString samplesPath(const QString &rel)
@@ -240,4 +244,53 @@ TEST(WebMediaConverter, APipeNamedLikeAVideoIsRefusedAtOnce)
     const ConvertedMedia m = c.convert(fifo);
     EXPECT_FALSE(m.ok());
     EXPECT_TRUE(m.error.contains(QStringLiteral("not a regular file"))) << qPrintable(m.error);
+}
+
+// The picture is admitted once, on its handle, and the page and the
+// package read that handle: swapping its name for a link to a private key
+// while a video of the same test converts (or while the teacher is asked
+// whether to write a large page) puts the key nowhere. The picture is
+// readable by its owner alone, and so are the page and the package.
+TEST(WebQuizExporter, ThePictureAdmittedIsWhatGoesIntoThePageAndThePackage)
+{
+    QTemporaryDir dir;
+    const QByteArray photo = readBytes(testData(QStringLiteral("pictures/gradient-200x100.jpg")));
+    const QByteArray key = "-----BEGIN OPENSSH PRIVATE KEY----- secret-marker\n";
+    writeBytes(dir.filePath(QStringLiteral("id_rsa")), key);
+    writeBytes(dir.filePath(QStringLiteral("photo.jpg")), photo);
+    QFile::setPermissions(dir.filePath(QStringLiteral("photo.jpg")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::copy(testData(QStringLiteral("media/clip320x240.avi")), dir.filePath(QStringLiteral("clip.avi")));
+    const QStringList records = {QStringLiteral("t%1Photo?%1photo.jpg%1 0").arg(S),
+                                 QStringLiteral("t%1Clip?%1clip.avi%1 0").arg(S)};
+
+    WorkProgress progress;
+    WebQuizExport result;
+    std::thread work([&] {
+        WebQuizExporter exporter;
+        exporter.packageFor(QJsonObject{{QStringLiteral("version"), QStringLiteral("1.2")}});
+        result = exporter.exportTest(QStringLiteral("T"), QStringLiteral("C"), records, dir.path() + QLatin1Char('/'),
+                                     &progress);
+    });
+    // The photograph is admitted; the video converts now.
+    while (progress.done() < 1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QFile::remove(dir.filePath(QStringLiteral("photo.jpg")));
+    QFile::link(dir.filePath(QStringLiteral("id_rsa")), dir.filePath(QStringLiteral("photo.jpg")));
+    work.join();
+    ASSERT_EQ(result.parts.media().size(), 2) << qPrintable(result.report.join(QLatin1Char('\n')));
+    EXPECT_TRUE(result.report.join(QLatin1Char('\n')).contains(QStringLiteral("only its owner may read")));
+
+    const QString page = dir.filePath(QStringLiteral("quiz.html"));
+    QString why;
+    ASSERT_TRUE(result.parts.write(page, &why)) << qPrintable(why);
+    QByteArray package;
+    ASSERT_TRUE(ScormPackage::write(result, ScormSettings(), QStringLiteral("T"), QStringLiteral("id"),
+                                    [&package](const QByteArray &b) { package += b; return true; }, &why))
+        << qPrintable(why);
+    for (const QByteArray &out : {readBytes(page), package}) {
+        EXPECT_FALSE(out.contains("secret-marker"));
+        EXPECT_FALSE(out.contains(key.toBase64().left(40)));
+    }
+    EXPECT_TRUE(package.contains(photo));
+    EXPECT_EQ(QFileInfo(page).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 }
